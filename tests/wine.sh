@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Usage: wine.sh 32|64 PROGRAM [ARGUMENT...]
+set -euo pipefail
+
+root=$(realpath "$(dirname "$0")/..")
+export WINEARCH=win$1 WINEPREFIX=$root/build/wine$1 WINEDEBUG=-all
+# Keeps a new prefix from offering downloads and adding desktop menu entries.
+export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
+unset DISPLAY
+loader=/usr/lib/wine/wine${1#32}
+shift
+
+# Wine's services outlive the program, and would hold the caller's pipe open.
+log=$(mktemp)
+trap 'cat "$log"; rm "$log"' EXIT
+"$loader" "$@" </dev/null >"$log" 2>&1
