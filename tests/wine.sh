@@ -10,6 +10,11 @@ unset DISPLAY
 loader=/usr/lib/wine/wine${1#32}
 shift
 
+# By default the server quits as soon as it is idle, and drops a test that starts
+# just then. Keep it for ten seconds. Status 2 means that it is already running.
+mkdir -p "$WINEPREFIX"
+/usr/lib/wine/wineserver -p10 </dev/null &>/dev/null || (($? == 2))
+
 # Wine's services outlive the program, and would hold the caller's pipe open.
 log=$(mktemp)
 trap 'cat "$log"; rm "$log"' EXIT
