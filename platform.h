@@ -17,6 +17,7 @@ namespace platform {
 void handleSignals();
 
 // A fresh byte from the system's random source, or 0 if that source fails.
+// Just after boot, waits until the source is ready.
 std::uint8_t randomByte();
 
 enum class WriteError {

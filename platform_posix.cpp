@@ -1,4 +1,3 @@
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +26,7 @@ void handleSignals() {
 
 std::uint8_t randomByte() {
   std::uint8_t byte = 0;
-  return getrandom(&byte, sizeof byte, GRND_NONBLOCK) > 0 ? byte : 0;
+  return getentropy(&byte, sizeof byte) == 0 ? byte : 0;
 }
 
 WriteResult writeStandardOutput(std::string_view text) {
