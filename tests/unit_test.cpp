@@ -2,9 +2,9 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -57,9 +57,8 @@ TEST(NumberText, ReadsBackInTheRightFormAtEveryMagnitude) {
       continue;
     }
     const std::string text = numberText(value);
-    double readBack = 0;
-    std::from_chars(text.data(), text.data() + text.size(), readBack);
-    ASSERT_EQ(readBack, value) << text;
+    // Not from_chars, which rounds twice on 32-bit x86.
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
     const bool plain = std::abs(value) >= 1e-4 && std::abs(value) < 1e6;
     ASSERT_EQ(text.find('e') == std::string::npos, plain) << text;
   }
