@@ -30,7 +30,7 @@ int main() {
 
   // A line that nobody listens for is no failure; a line that is lost is.
   if (result.error == platform::WriteError::kRefused) {
-    platform::writeStandardError("write error: " + result.reason + "\n");
+    platform::writeStandardError("write error: " + result.refusalReason + "\n");
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

@@ -29,10 +29,12 @@ enum class WriteError {
   kRefused,
 };
 
+inline constexpr const char* kShortWriteReason = "short write";
+
 struct WriteResult {
   std::size_t byteCount = 0;
   WriteError error = WriteError::kNone;
-  std::string reason{};  // For kRefused: why, in ASCII, without a line end.
+  std::string refusalReason{};  // ASCII, without a line end.
 };
 
 // Writes the UTF-8 `text` to standard output, unbuffered, waiting while the

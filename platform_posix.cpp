@@ -39,7 +39,7 @@ WriteResult writeStandardOutput(std::string_view text) {
   }
   const auto byteCount = static_cast<std::size_t>(written);
   if (byteCount < text.size()) {
-    return {byteCount, WriteError::kRefused, "short write"};
+    return {byteCount, WriteError::kRefused, kShortWriteReason};
   }
   return {byteCount};
 }

@@ -30,7 +30,7 @@ std::string asciiReason(DWORD error) {
 WriteResult incompleteWrite(std::size_t byteCount, DWORD error) {
   switch (error) {
     case ERROR_SUCCESS:
-      return {byteCount, WriteError::kRefused, "short write"};
+      return {byteCount, WriteError::kRefused, kShortWriteReason};
     case ERROR_INVALID_HANDLE:
     case ERROR_ACCESS_DENIED:
     case ERROR_BROKEN_PIPE:
