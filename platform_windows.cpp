@@ -42,6 +42,15 @@ WriteResult incompleteWrite(std::size_t byteCount, DWORD error) {
   }
 }
 
+// GetConsoleMode needs read access, which a console opened by `> CON` may lack.
+// An empty wide write tells such a console from other devices, such as NUL.
+bool isConsole(HANDLE output) {
+  DWORD unused = 0;
+  return GetConsoleMode(output, &unused) != FALSE ||
+         (GetFileType(output) == FILE_TYPE_CHAR &&
+          WriteConsoleW(output, L"", 0, &unused, nullptr) != FALSE);
+}
+
 WriteResult writeBytes(HANDLE file, std::string_view text) {
   DWORD written = 0;
   if (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written,
@@ -98,9 +107,8 @@ std::uint8_t randomByte() {
 
 WriteResult writeStandardOutput(std::string_view text) {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  const bool isConsole = GetConsoleMode(output, &mode) != FALSE;
-  return isConsole ? writeCharacters(output, text) : writeBytes(output, text);
+  return isConsole(output) ? writeCharacters(output, text)
+                           : writeBytes(output, text);
 }
 
 void writeStandardError(std::string_view text) {

@@ -75,9 +75,9 @@ void enterNewConsole() {
 }
 
 HANDLE newScreen() {
-  return CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0,
-                                   &inheritable, CONSOLE_TEXTMODE_BUFFER,
-                                   nullptr);
+  return CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_WRITE, &inheritable,
+                                   CONSOLE_TEXTMODE_BUFFER, nullptr);
 }
 
 std::string firstRow(HANDLE console) {
@@ -143,17 +143,21 @@ TEST(Output, PipeGetsTheLineInOneWrite) {
 TEST(Output, ConsoleShowsCyrillicAndKeepsItsCodePage) {
   enterNewConsole();
   for (const UINT codePage : {437U, 866U, 1251U, 65001U}) {
-    SCOPED_TRACE(codePage);
-    HANDLE console = newScreen();
-    ASSERT_TRUE(SetConsoleOutputCP(codePage));
-    EXPECT_EQ(finish(start(console)), success);
-    EXPECT_TRUE(theFourLines.contains(firstRow(console) + '\n'))
-        << firstRow(console);
-    EXPECT_EQ(GetConsoleOutputCP(), codePage);
+    for (const bool writeOnly : {false, true}) {
+      SCOPED_TRACE(std::to_string(codePage) + (writeOnly ? " write-only" : ""));
+      HANDLE console = newScreen();
+      ASSERT_TRUE(SetConsoleActiveScreenBuffer(console));
+      ASSERT_TRUE(SetConsoleOutputCP(codePage));
+      HANDLE output = writeOnly ? openFile("CON", GENERIC_WRITE) : console;
+      EXPECT_EQ(finish(start(output)), success);
+      EXPECT_TRUE(theFourLines.contains(firstRow(console) + '\n'))
+          << firstRow(console);
+      EXPECT_EQ(GetConsoleOutputCP(), codePage);
 
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(console, &info);
-    EXPECT_EQ(info.dwCursorPosition.Y, 1);
+      CONSOLE_SCREEN_BUFFER_INFO info{};
+      GetConsoleScreenBufferInfo(console, &info);
+      EXPECT_EQ(info.dwCursorPosition.Y, 1);
+    }
   }
 }
 
