@@ -4,16 +4,19 @@
 
 namespace {
 
-TEST(Output, FileGetsEachOfTheFourLinesAndNoOther) {
-  // A sound program misses a line in 400 runs less than once in 10^22 tries.
+TEST(Output, FileGetsTheFourLinesWithMercuryFirstInFiveOfEight) {
   std::set<std::string> seen;
-  for (int i = 0; i < 400 && seen.size() < theFourLines.size(); ++i) {
+  int mercuryFirst = 0;
+  for (int i = 0; i < 400; ++i) {
     const auto [ending, output] = runToFile(PROGRAM);
     ASSERT_EQ(ending, success);
     ASSERT_EQ(output.size(), 72U) << output;
     seen.insert(output);
+    mercuryFirst += output.starts_with("map[Меркурий") ? 1 : 0;
   }
+  // A sound program fails these by chance about once in 2 * 10^9 tries.
   EXPECT_EQ(seen, theFourLines);
+  EXPECT_NEAR(mercuryFirst, 250, 60);
 }
 
 TEST(Input, ArgumentsChangeNothing) {
