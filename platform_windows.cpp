@@ -2,8 +2,6 @@
 // Needs <windows.h> before it.
 #include <bcrypt.h>
 
-#include <system_error>
-
 #include "platform.h"
 
 namespace platform {
@@ -14,17 +12,6 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     abortRun();
   }
   return FALSE;
-}
-
-// Windows words its own messages in the user's language and ANSI code page,
-// which a console may garble. The C library's are ASCII.
-std::string asciiReason(DWORD error) {
-  const std::error_condition condition =
-      std::system_category().default_error_condition(static_cast<int>(error));
-  if (condition.category() == std::generic_category()) {
-    return condition.message();
-  }
-  return "Windows error " + std::to_string(error);
 }
 
 WriteResult incompleteWrite(std::size_t byteCount, DWORD error) {
@@ -38,7 +25,10 @@ WriteResult incompleteWrite(std::size_t byteCount, DWORD error) {
     case ERROR_PIPE_NOT_CONNECTED:
       return {byteCount, WriteError::kNoListener};
     default:
-      return {byteCount, WriteError::kRefused, asciiReason(error)};
+      // Windows' own text is in a code page that a console may garble, and the
+      // C library's can mislead: a dropped share reads as a missing file.
+      return {byteCount, WriteError::kRefused,
+              "Windows error " + std::to_string(error)};
   }
 }
 

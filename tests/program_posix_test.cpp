@@ -164,7 +164,8 @@ TEST(Write, NobodyListeningIsSuccess) {
 }
 
 TEST(Write, RefusalIsReported) {
-  EXPECT_EQ(finish(start(open("/dev/full", O_WRONLY))), diskFull);
+  EXPECT_EQ(finish(start(open("/dev/full", O_WRONLY))),
+            (Ending{1, "write error: No space left on device\n"}));
   EXPECT_EQ(finish(start(fullPipe(O_NONBLOCK).writer)),
             (Ending{1, "write error: Resource temporarily unavailable\n"}));
 }

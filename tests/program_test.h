@@ -29,7 +29,6 @@ inline const Ending success = {0, ""};
 inline const Ending interrupted = {2, ""};
 inline const Ending outOfMemory = {2, "fatal error: out of memory\n"};
 inline const Ending shortWrite = {1, "write error: short write\n"};
-inline const Ending diskFull = {1, "write error: No space left on device\n"};
 
 struct FileRun {
   Ending ending;

@@ -185,7 +185,8 @@ TEST(Write, NobodyListeningIsSuccess) {
 }
 
 TEST(Write, RefusalIsReported) {
-  EXPECT_EQ(finish(start(openFile("Z:/dev/full", GENERIC_WRITE))), diskFull);
+  EXPECT_EQ(finish(start(openFile("Z:/dev/full", GENERIC_WRITE))),
+            (Ending{1, "write error: Windows error 112\n"}));
 
   const Pipe nonBlocking = narrowPipe();
   DWORD mode = PIPE_NOWAIT;
@@ -194,10 +195,11 @@ TEST(Write, RefusalIsReported) {
   EXPECT_EQ(finish(start(nonBlocking.writer)), shortWrite);
 }
 
-TEST(Write, ConsoleRefusalIsReported) {
+TEST(Write, ConsoleErrorDecidesTheEnding) {
   const std::vector<std::pair<int, Ending>> cases = {
       {ERROR_SUCCESS, shortWrite},
-      {12345, {1, "write error: Windows error 12345\n"}},
+      {ERROR_NETNAME_DELETED, {1, "write error: Windows error 64\n"}},
+      {ERROR_BROKEN_PIPE, success},  // Wine's pipes never give this one.
   };
   enterNewConsole();
   for (const auto& [error, ending] : cases) {
