@@ -23,7 +23,7 @@ std::uint8_t randomByte();
 enum class WriteError {
   kNone,
   // Standard output is absent, closed, invalid or not open for writing, or is
-  // a pipe whose reader has gone.
+  // a pipe or socket whose reader has gone.
   kNoListener,
   // The destination is there, but took only part of the text or none of it.
   kRefused,

@@ -32,7 +32,7 @@ std::uint8_t randomByte() {
 WriteResult writeStandardOutput(std::string_view text) {
   const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
   if (written < 0) {
-    if (errno == EBADF || errno == EPIPE) {
+    if (errno == EBADF || errno == EPIPE || errno == ECONNRESET) {
       return {0, WriteError::kNoListener};
     }
     return {0, WriteError::kRefused, std::strerror(errno)};

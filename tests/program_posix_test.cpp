@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,15 @@ Pipe fullPipe(int flags = 0) {
   const std::string filling(static_cast<std::size_t>(capacity), '.');
   EXPECT_EQ(write(pipe.writer, filling.data(), filling.size()), capacity);
   return pipe;
+}
+
+// Its reader has left a packet unread, so the next write gives ECONNRESET.
+int resetSocket() {
+  std::array<int, 2> ends{};
+  EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends.data()), 0);
+  EXPECT_EQ(write(ends[1], ".", 1), 1);
+  close(ends[0]);
+  return ends[1];
 }
 
 std::string readOnce(int descriptor) {
@@ -161,6 +171,7 @@ TEST(Write, NobodyListeningIsSuccess) {
   const Pipe abandoned = newPipe();
   close(abandoned.reader);
   EXPECT_EQ(finish(start(abandoned.writer)), success);
+  EXPECT_EQ(finish(start(resetSocket())), success);
 }
 
 TEST(Write, RefusalIsReported) {
@@ -168,6 +179,9 @@ TEST(Write, RefusalIsReported) {
             (Ending{1, "write error: No space left on device\n"}));
   EXPECT_EQ(finish(start(fullPipe(O_NONBLOCK).writer)),
             (Ending{1, "write error: Resource temporarily unavailable\n"}));
+  // Nothing is mapped at address 0.
+  EXPECT_EQ(finish(start(open("/proc/self/mem", O_WRONLY))),
+            (Ending{1, "write error: Input/output error\n"}));
 }
 
 TEST(Write, FileSizeLimitIsReportedAndNotRetried) {
