@@ -28,8 +28,8 @@ done | awk -F, '
   { total[$1] += $4 }  # Column 4 is the median of the round.
   END {
     ours = total["./planet-masses"]
-    printf "time against static C: %.2f (at most 1.15)\n", ours / total["./static-c"]
-    printf "time against iostream: %.2f (at most 0.50)\n", ours / total["./dynamic-iostream"]
+    printf "time against static C: %.2f\n", ours / total["./static-c"]
+    printf "time against iostream: %.2f\n", ours / total["./dynamic-iostream"]
   }'
 
 for program in "${programs[@]}"; do
