@@ -28,7 +28,8 @@ for file in {.,tests}/*.cpp; do
 done | xargs -L 1 -P "$(nproc)" clang-tidy --quiet --extra-arg=-fno-caret-diagnostics
 
 echo "== Checking that the product is a 32-bit console program on system DLLs"
-i686-w64-mingw32-objdump -p build/windows/planet-masses.exe |
+# In another locale, objdump translates the labels matched here.
+LC_ALL=C i686-w64-mingw32-objdump -p build/windows/planet-masses.exe |
   grep -oP 'file format \K.*|Windows .UI|DLL Name: \K.*' |
   diff - <(printf '%s\n' pei-i386 'Windows CUI' {bcrypt,KERNEL32,msvcrt}.dll)
 

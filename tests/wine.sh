@@ -6,6 +6,8 @@ root=$(realpath "$(dirname "$0")/..")
 export WINEARCH=win$1 WINEPREFIX=$root/build/wine$1 WINEDEBUG=-all
 # Keeps a new prefix from offering downloads and adding desktop menu entries.
 export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
+# Wine decodes file names by the locale, and the folder's name may not be ASCII.
+export LC_ALL=C.UTF-8
 unset DISPLAY
 loader=/usr/lib/wine/wine${1#32}
 shift
